@@ -18,9 +18,7 @@ add_library(zelk_ui STATIC
   ui/dialogs/About.cpp
 )
 target_include_directories(zelk_ui PUBLIC ${CMAKE_SOURCE_DIR})
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-target_link_libraries(zelk_ui PUBLIC zelk_core Qt6::Widgets Qt6::Charts PRIVATE PkgConfig::XCB)
+target_link_libraries(zelk_ui PUBLIC zelk_core Qt6::Widgets Qt6::Charts)
 
 add_executable(zelk app/main.cpp)
 target_link_libraries(zelk PRIVATE zelk_ui)

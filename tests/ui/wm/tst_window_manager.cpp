@@ -222,17 +222,20 @@ void AskUntil(const Ask& ask, const Done& done) {
     }
 }
 
-// Checks on a shown modal window that the manager is asked to offer no minimising but
-// offers resizing exactly when the window is `resizable`, then minimises it through the
-// manager and checks that it comes straight back. Reports through QTest; the caller
-// looks at QTest::currentTestFailed().
+// Checks on a shown modal window that the manager is asked for no minimising, and for
+// resizing where the window is `resizable`, and offers resizing exactly then; then
+// minimises it through the manager and checks that it comes straight back. Reports
+// through QTest; the caller looks at QTest::currentTestFailed().
 void CheckComesBackWhenMinimised(QWidget& window, bool resizable = false) {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY_WITH_TIMEOUT(Framed(&window), 5000);
     XProperty x;
-    // Managers that honour the hints offer no minimise function.
+    // The Motif functions asked for, which managers that honour them offer: flags, then functions.
+    constexpr uint32_t kFunctionsGiven = 1, kAll = 1, kResize = 2, kMinimise = 8;
     const std::vector<uint32_t> hints = x.Values(window.winId(), "_MOTIF_WM_HINTS", XCB_ATOM_ANY);
-    QVERIFY(hints.size() >= 2 && (hints[0] & 1) != 0 && (hints[1] & (1 | 8)) == 0);  // not "all", not minimise
+    QVERIFY(hints.size() >= 2 && (hints[0] & kFunctionsGiven) != 0);
+    QVERIFY((hints[1] & (kAll | kMinimise)) == 0);
+    QVERIFY(!resizable || (hints[1] & kResize) != 0);
     const std::vector<std::string> actions = x.AtomNames(window.winId(), "_NET_WM_ALLOWED_ACTIONS");
     for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         QVERIFY2((std::find(actions.begin(), actions.end(), action) != actions.end()) == resizable, action);
