@@ -24,7 +24,13 @@ void TConvEdit::ApplyAlignment() {
 }
 
 void TConvEdit::SetValue(long double value) {
-    setText(QString::fromStdString(AnsiToUtf8(FloatToStrF(value, format_, precision_, digits_, decimalSeparator_))));
+    ShowText(QString::fromStdString(AnsiToUtf8(FloatToStrF(value, format_, precision_, digits_, decimalSeparator_))));
+}
+
+void TConvEdit::ShowText(const QString& text) {
+    setText(text);
+    // A set text shows from its start; QLineEdit would put the cursor, and the view, at its end.
+    setCursorPosition(0);
 }
 
 void TConvEdit::ShowModel(const NumericEdit& model) {
@@ -33,7 +39,7 @@ void TConvEdit::ShowModel(const NumericEdit& model) {
     format_ = model.Format;
     SetAlignment(model.Alignment);
     const QString shown = QString::fromStdString(AnsiToUtf8(model.Text));
-    if (text() != shown) setText(shown);
+    if (text() != shown) ShowText(shown);
 }
 
 }  // namespace zelk

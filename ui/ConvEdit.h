@@ -37,6 +37,7 @@ public:
 
 private:
     void ApplyAlignment();
+    void ShowText(const QString& text);
 
     int digits_ = 2;
     int precision_ = 6;

@@ -88,6 +88,7 @@ private slots:
     void abortKeepsTheClearedResults();
     void cancelledChooserOrMissingFileShowsNoDialog();
     void rejectedFileStillOpensTheDialog();
+    void longIdentifierShowsFromItsStart();
     void gridErrorIsShownAndCommandsComeBack();
     void previewChartOfFiveDays();
     void previewOfThreeDaysAndAgain();
@@ -305,6 +306,20 @@ void RoadTest::rejectedFileStillOpensTheDialog() {
     QCOMPARE(listed, QStringList{QStringLiteral("14-Jun-24")});
     // The identifier line was taken before the header was refused.
     QCOMPARE(w.ce_PID->text(), QStringLiteral("OTHER42"));
+}
+
+void RoadTest::longIdentifierShowsFromItsStart() {
+    const QTemporaryDir dir;
+    std::vector<std::string> lines = ExampleFile("14-Jun-24");
+    lines.front() = "ICode_AUDIT-20-PATIENT-0001-XYZ-0042";
+    Program program(WriteFile(dir, QStringLiteral("long.txt"), lines));
+    WhenDayDialog([](Tf_Sensor& dialog) { dialog.Button1->click(); });
+    f_main->ImportSensordaten1->trigger();
+    TConvEdit& pid = *f_main->ce_PID;
+    QCOMPARE(pid.text().size(), 30);
+    QVERIFY(pid.fontMetrics().horizontalAdvance(pid.text()) > pid.contentsRect().width());
+    pid.grab();  // lays the text out as it is shown
+    QCOMPARE(pid.cursorPositionAt(QPoint(pid.contentsRect().left() + 3, pid.height() / 2)), 0);
 }
 
 void RoadTest::gridErrorIsShownAndCommandsComeBack() {
