@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format
-          qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
           libgtest-dev libbenchmark-dev
           fonts-dejavu-core xvfb xauth openbox pkg-config libxcb1-dev)
 

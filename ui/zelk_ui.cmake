@@ -9,6 +9,7 @@ add_library(zelk_ui STATIC
   ui/Messages.cpp
   ui/PlotBackground.cpp
   ui/PlotLayers.cpp
+  ui/QtTranslations.cpp
   ui/SystemLocale.cpp
   ui/Windows.cpp
   ui/dialogs/u_Sensor.cpp

@@ -1,13 +1,19 @@
 // The two text tables as the windows show them, switched de -> en -> de through the menu;
 // the texts that keep their German design wording; the header order after a calculation;
-// and typed text in a numeric edit across refreshes and language switches.
+// typed text in a numeric edit across refreshes and language switches; and Qt's own
+// texts in the desktop's language.
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
 
 #include "data/CodePages.h"
 #include "support/TestSupport.h"
@@ -37,6 +43,46 @@ struct Target {
 QString Ansi(const std::string& text) { return QString::fromStdString(AnsiToUtf8(text)); }
 
 QString HeaderCell(int col) { return f_main->csg_Berechnung->Cells(col, 0); }
+
+// The desktop's language is read once a run, so each one is tried in a run of its own:
+// this program started again with the flag.
+constexpr char kImportDialogFlag[] = "--import-dialog";
+
+// Opens the import's file dialog and prints its accept and cancel buttons without
+// mnemonics, then the application's layout direction, a line each.
+int PrintImportDialog() {
+    const Program program;
+    f_main->SetFileChooser(std::make_unique<DialogFileChooser>());
+    QStringList shown;
+    WhenModal([&shown](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return false;
+        const auto* box = dialog->findChild<QDialogButtonBox*>();
+        for (const auto button : {QDialogButtonBox::Open, QDialogButtonBox::Cancel})
+            shown << (box && box->button(button) ? box->button(button)->text().remove(QLatin1Char('&')) : QString());
+        dialog->reject();
+        return true;
+    });
+    f_main->ImportSensordaten1->trigger();
+    shown << (QGuiApplication::isLeftToRight() ? QStringLiteral("left to right") : QStringLiteral("right to left"));
+    const QByteArray text = shown.join(QLatin1Char('\n')).toUtf8();
+    return std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
+                   static_cast<size_t>(text.size())
+               ? 0
+               : 1;
+}
+
+// What PrintImportDialog prints on a desktop whose language is `lang`.
+QStringList ImportDialogOnDesktop(const QString& lang) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) environment.remove(QLatin1String(variable));
+    environment.insert(QStringLiteral("LANG"), lang);
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(), {QLatin1String(kImportDialogFlag)});
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return {};
+    return QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
 
 // All 44 targets, in the order of the tables. Before any calculation the nadir header
 // stands in column 2 and the peak header in column 4.
@@ -190,7 +236,32 @@ private slots:
         QCOMPARE(w.ce_Mittelwert->text(), QStringLiteral("13.50"));
         QCOMPARE(w.ce_PID->text(), QStringLiteral("Patient 7"));
     }
+
+    // The program's own texts follow its language setting; Qt's follow the desktop's,
+    // whose direction leaves the windows' layout alone.
+    void qtTextsFollowTheDesktopLanguage_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("shown");
+        const QString leftToRight = QStringLiteral("left to right");
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << QStringList{QString::fromUtf8("\u00D6ffnen"), "Abbrechen", leftToRight};
+        QTest::newRow("English") << "en_US.UTF-8" << QStringList{"Open", "Cancel", leftToRight};
+        QTest::newRow("Hebrew") << "he_IL.UTF-8"
+                                << QStringList{QString::fromUtf8("\u05E4\u05EA\u05D7"),
+                                               QString::fromUtf8("\u05D1\u05D9\u05D8\u05D5\u05DC"), leftToRight};
+    }
+    void qtTextsFollowTheDesktopLanguage() {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, shown);
+        QCOMPARE(ImportDialogOnDesktop(lang), shown);
+    }
 };
 
-QTEST_MAIN(LanguageTest)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], kImportDialogFlag) == 0) return PrintImportDialog();
+    LanguageTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_language.moc"
