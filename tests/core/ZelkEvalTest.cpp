@@ -140,4 +140,19 @@ TEST(ZelkEval, FileThatCannotBeReadListsNoDay) {
     EXPECT_EQ(run.lines[3].substr(0, 6), "ERROR\t");
 }
 
+// A write of the output that fails, past a file-size limit or on a full device, ends
+// with status 2 and the reason on standard error.
+TEST(ZelkEval, FailedOutputWriteIsReported) {
+    const zelk::test::ScratchFile out("");
+    const std::string eval = "'" ZELK_EVAL_PATH "' '" + DataPath("calc_worked_day.txt") + "' 2>&1 >";
+    int exitCode = -1;
+    EXPECT_EQ(zelk::test::RunCommand("env --default-signal=XFSZ prlimit --fsize=100 " + eval + "'" + out.Path() + "'",
+                                     exitCode),
+              "zelk_eval: cannot write standard output: File too large\n");
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(zelk::test::RunCommand(eval + "/dev/full", exitCode),
+              "zelk_eval: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(exitCode, 2);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // Runs the program's road from a sensor file without a window and prints what the
 // window would show, one record a line, fields separated by TAB.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -91,14 +94,31 @@ Options Parse(int argc, char** argv) {
 
 std::string Ansi(const std::string& text) { return zelk::AnsiToUtf8(text); }
 
-void Line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += '\t';
-        out += fields[i];
+// Writes each record straight to standard output. After the first failed write it
+// writes no more and keeps that write's error number.
+class Printer {
+public:
+    void Line(const std::vector<std::string>& fields) {
+        if (error_ != 0) return;
+        std::string out;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) out += '\t';
+            out += fields[i];
+        }
+        out += '\n';
+        error_ = zelk::WriteAll(STDOUT_FILENO, out);
     }
-    std::cout << out << '\n';
-}
+
+    // The exit status: `status`, or 2 with the reason on standard error when a write failed.
+    int Finish(int status) const {
+        if (error_ == 0) return status;
+        std::cerr << "zelk_eval: cannot write standard output: " << std::strerror(error_) << "\n";
+        return 2;
+    }
+
+private:
+    int error_ = 0;
+};
 
 std::string Float9(float value) {
     char buffer[64];
@@ -106,34 +126,31 @@ std::string Float9(float value) {
     return buffer;
 }
 
-void PrintRows(const zelk::MainState& s) {
+void PrintRows(Printer& out, const zelk::MainState& s) {
     const zelk::StringGrid& grid = s.csg_Berechnung;
     for (int r = 0; r < grid.RowCount(); ++r) {
         std::vector<std::string> fields = {"ROW", std::to_string(r)};
         for (int c = 0; c < grid.ColCount(); ++c) fields.push_back(zelk::GreekToUtf8(grid.Cell(c, r)));
-        Line(fields);
+        out.Line(fields);
     }
 }
 
 // The batch on a folder: status texts and messages as they happen; 2 when it did
 // not run to its end.
-int RunBatch(zelk::MainCore& core, const std::string& dir) {
+int RunBatch(Printer& out, zelk::MainCore& core, const std::string& dir) {
     if (dir.empty()) Usage("--batch needs a folder");
     const std::string folder = std::filesystem::absolute(dir).lexically_normal().string();
-    core.Hooks().showMessage = [](const std::string& text) { Line({"MESSAGE", Ansi(text)}); };
-    core.Hooks().setStatusText = [](const std::string& text) { Line({"STATUS", Ansi(text)}); };
+    core.Hooks().showMessage = [&out](const std::string& text) { out.Line({"MESSAGE", Ansi(text)}); };
+    core.Hooks().setStatusText = [&out](const std::string& text) { out.Line({"STATUS", Ansi(text)}); };
     zelk::MainCoreBatchRoad road(core);
     const zelk::BatchOutcome outcome = zelk::BatchEvaluation(road).Run(folder);
     if (outcome.end == zelk::BatchEnd::Finished) return 0;
-    Line({"ERROR", Ansi(outcome.error)});
+    out.Line({"ERROR", Ansi(outcome.error)});
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    zelk::IgnoreFileSizeSignal();
-    const Options o = Parse(argc, argv);
+// The road for the options; its exit status.
+int Run(Printer& out, const Options& o) {
     const int localeId = o.locale.value_or(o.decimal == '.' ? zelk::kLocaleUsEnglish : zelk::kLocaleGerman);
     zelk::MainCore core(zelk::LocaleInfo::FromId(localeId, o.decimal));
     zelk::MainState& s = core.State();
@@ -155,23 +172,23 @@ int main(int argc, char** argv) {
     if (o.stepIndex) s.f_Sensor.cb_RasterIndex = *o.stepIndex;
     core.StartUp(o.lang);
 
-    if (o.batchDir) return RunBatch(core, *o.batchDir);
+    if (o.batchDir) return RunBatch(out, core, *o.batchDir);
 
     core.ReadSensorFile(o.file);
     // The reader rejects a file that is not a sensor export with the wrong-file message.
     bool rejected = false;
     for (const auto& m : messages) rejected = rejected || m == s.texts.WrongFileText;
-    Line({"PID", Ansi(s.ce_PID.Text)});
+    out.Line({"PID", Ansi(s.ce_PID.Text)});
     std::vector<std::string> days = {"DAYS", std::to_string(s.f_Sensor.lb_Sensor.size())};
     for (const auto& d : s.f_Sensor.lb_Sensor) days.push_back(Ansi(d));
-    Line(days);
-    const auto flushMessages = [&messages] {
-        for (const auto& m : messages) Line({"MESSAGE", Ansi(m)});
+    out.Line(days);
+    const auto flushMessages = [&out, &messages] {
+        for (const auto& m : messages) out.Line({"MESSAGE", Ansi(m)});
         messages.clear();
     };
     flushMessages();
     if (rejected) {
-        Line({"ERROR", Ansi(s.texts.WrongFileText)});
+        out.Line({"ERROR", Ansi(s.texts.WrongFileText)});
         return 2;
     }
 
@@ -180,23 +197,23 @@ int main(int argc, char** argv) {
     } else if (!s.f_Sensor.lb_Sensor.empty()) {
         s.f_Sensor.SelectedDate = s.f_Sensor.lb_Sensor.front();
     } else {
-        Line({"ERROR", "no day listed"});
+        out.Line({"ERROR", "no day listed"});
         return 2;
     }
-    Line({"DAY", Ansi(s.f_Sensor.SelectedDate)});
+    out.Line({"DAY", Ansi(s.f_Sensor.SelectedDate)});
 
     try {
         core.BuildMinuteGrid();
     } catch (const std::exception& e) {
         flushMessages();
-        Line({"ERROR", Ansi(e.what())});
+        out.Line({"ERROR", Ansi(e.what())});
         return 2;
     }
     flushMessages();
-    Line({"STARTHOUR", std::to_string(s.StartHour)});
-    Line({"SERIES", std::to_string(s.series.HighIndex), Float9(s.series.MeanGlucose), Float9(s.series.SdGlucose)});
-    Line({"MEAN", Ansi(s.ce_Mittelwert.Text)});
-    Line({"SD", Ansi(s.ce_StdAbw.Text)});
+    out.Line({"STARTHOUR", std::to_string(s.StartHour)});
+    out.Line({"SERIES", std::to_string(s.series.HighIndex), Float9(s.series.MeanGlucose), Float9(s.series.SdGlucose)});
+    out.Line({"MEAN", Ansi(s.ce_Mittelwert.Text)});
+    out.Line({"SD", Ansi(s.ce_StdAbw.Text)});
 
     struct Combination {
         const char* name;
@@ -212,13 +229,22 @@ int main(int argc, char** argv) {
             core.Button1Click();
         } catch (const std::exception& e) {
             flushMessages();
-            Line({"ERROR", Ansi(e.what())});
+            out.Line({"ERROR", Ansi(e.what())});
             return 2;
         }
         flushMessages();
-        Line({"CALC", c.name});
-        PrintRows(s);
-        Line({"ZELK", Ansi(s.ce_ZELK.Text)});
+        out.Line({"CALC", c.name});
+        PrintRows(out, s);
+        out.Line({"ZELK", Ansi(s.ce_ZELK.Text)});
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zelk::IgnoreFileSizeSignal();
+    const Options o = Parse(argc, argv);
+    Printer out;
+    return out.Finish(Run(out, o));
 }
