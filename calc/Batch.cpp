@@ -91,9 +91,7 @@ bool BatchResultFile::Create(const std::string& path) {
     whole_ = 0;
     // Opened without waiting and emptied only once it shows as a regular file: a pipe
     // would block the walk, a device take the lines.
-    file_.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    struct stat st {};
-    if (file_.Get() >= 0 && ::fstat(file_.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(file_.Get(), 0) == 0)
+    if (OpenRegularFile(file_, path, O_WRONLY | O_CREAT | O_NOCTTY).error == 0 && ::ftruncate(file_.Get(), 0) == 0)
         return true;
     file_.Reset();
     return false;

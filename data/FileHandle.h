@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zelk {
@@ -34,6 +35,19 @@ public:
 private:
     int fd_ = -1;
 };
+
+// OpenRegularFile's outcome for what is neither a regular file nor a folder.
+inline constexpr int kNotRegularFile = -1;
+
+// What OpenRegularFile found.
+struct RegularFileOpen {
+    int error = 0;    // 0, the error number of open or fstat, EISDIR, or kNotRegularFile
+    size_t size = 0;  // the file's size, when it was kept
+};
+
+// Opens `path` with `flags` and O_NONBLOCK | O_CLOEXEC (mode 0666 when it is created), so
+// that a pipe cannot stop the open, and keeps it in `file` only when it is a regular file.
+[[nodiscard]] RegularFileOpen OpenRegularFile(FileHandle& file, const std::string& path, int flags);
 
 // Writes all of the text, going on after an interrupted or short write; 0 or the error
 // number.

@@ -1,7 +1,6 @@
 #include "data/LineReader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,18 +18,11 @@ constexpr size_t kChunk = 1 << 20;
 bool LineReader::Open(const std::string& path) {
     Close();
     // Only a regular file is read: a pipe would wait for ever, a device never end.
-    // Opening without blocking keeps a pipe with no writer from stopping the open itself.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    file_.Reset(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Close();
-        return false;
-    }
+    const RegularFileOpen opened = OpenRegularFile(file_, path, O_RDONLY);
+    if (opened.error != 0) return false;
     path_ = path;
     // One byte more than the file, so that its end shows in the first read.
-    const size_t wanted = std::min(kChunk, static_cast<size_t>(info.st_size) + 1);
+    const size_t wanted = std::min(kChunk, opened.size + 1);
     if (!buffer_ || capacity_ < wanted) {
         buffer_ = std::make_unique_for_overwrite<char[]>(wanted);
         capacity_ = wanted;

@@ -26,15 +26,11 @@ constexpr const char* kNotRegular = "Not a regular file";
 // The whole file as bytes; a missing file gives an empty text. Only a regular file
 // is read: a pipe would block the start, a device fill the memory.
 std::string ReadWholeFile(const std::string& path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        throw SettingsFileError(path, ErrorText(errno), true);
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) throw SettingsFileError(path, ErrorText(errno), true);
-    if (S_ISDIR(info.st_mode)) throw SettingsFileError(path, ErrorText(EISDIR), true);
-    if (!S_ISREG(info.st_mode)) throw SettingsFileError(path, kNotRegular, true);
+    FileHandle file;
+    const int error = OpenRegularFile(file, path, O_RDONLY).error;
+    if (error == ENOENT || error == ENOTDIR) return {};
+    if (error == kNotRegularFile) throw SettingsFileError(path, kNotRegular, true);
+    if (error != 0) throw SettingsFileError(path, ErrorText(error), true);
     std::string text;
     char buffer[8192];
     for (;;) {
@@ -188,13 +184,12 @@ int ReserveInPlace(int fd, size_t oldSize, std::string_view text) {
 // Rewrites an existing regular file in place, for a folder that takes no temporary file.
 // A write that fails leaves the old text.
 void WriteInPlace(const std::string& path, const std::string& target, std::string_view text) {
-    FileHandle file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    FileHandle file;
     const auto fail = [&path](int error) { throw SettingsFileError(path, ErrorText(error), false); };
-    if (file.Get() < 0) fail(errno);
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) fail(errno);
-    if (!S_ISREG(info.st_mode)) throw SettingsFileError(path, kNotRegular, false);
-    const auto oldSize = static_cast<size_t>(info.st_size);
+    const RegularFileOpen opened = OpenRegularFile(file, target, O_WRONLY);
+    if (opened.error == kNotRegularFile) throw SettingsFileError(path, kNotRegular, false);
+    if (opened.error != 0) fail(opened.error);
+    const size_t oldSize = opened.size;
     if (const int error = ReserveInPlace(file.Get(), oldSize, text); error != 0) fail(error);
     if (::lseek(file.Get(), 0, SEEK_SET) < 0) fail(errno);
     if (const int error = WriteAll(file.Get(), text.substr(0, std::min(oldSize, text.size()))); error != 0) fail(error);
