@@ -85,7 +85,15 @@ struct Readings {
     SensorTab sensorTab;
     std::vector<std::string> days;
     std::string pid, date, time;
-    SensorImport target{sensorTab, days, pid, date, time, kWrongFile, kImportError, 0, ','};
+    SensorImport target{.sensorTab = sensorTab,
+                        .dayList = days,
+                        .pidText = pid,
+                        .currentDateText = date,
+                        .currentTimeText = time,
+                        .wrongFileText = kWrongFile,
+                        .importErrorText = kImportError,
+                        .importUnit = 0,
+                        .decimalSeparator = ','};
 };
 
 size_t HeapInUse() { return ::mallinfo2().uordblks; }
@@ -143,8 +151,17 @@ void BM_BuildMinuteGrid(benchmark::State& state) {
     const std::string language = "de";
     std::string currentDate, currentTime;
     int startHour = 0, gridStep = 5;
-    GridInput input{sensorTab, werteTab,    months,      selected,  rasterText, static_cast<int>(state.range(1)),
-                    language,  currentDate, currentTime, startHour, gridStep};
+    GridInput input{.sensorTab = sensorTab,
+                    .werteTab = werteTab,
+                    .months = months,
+                    .selectedDate = selected,
+                    .rasterText = rasterText,
+                    .rasterIndex = static_cast<int>(state.range(1)),
+                    .language = language,
+                    .currentDateText = currentDate,
+                    .currentTimeText = currentTime,
+                    .startHour = startHour,
+                    .gridStep = gridStep};
     const WindowHooks hooks{nullptr, [] {}};
     for (auto _ : state) {
         MinuteGrid grid(input, hooks);

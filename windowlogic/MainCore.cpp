@@ -101,15 +101,15 @@ void MainCore::ClearResults() {
 }
 
 SensorFileRead MainCore::ReadSensorFile(const std::string& path, OtherFiles otherFiles) {
-    SensorImport target{state_.sensorTab,
-                        state_.f_Sensor.lb_Sensor,
-                        state_.ce_PID.Text,
-                        state_.CurrentDateText,
-                        state_.CurrentTimeText,
-                        state_.texts.WrongFileText,
-                        state_.texts.ImportErrorText,
-                        state_.rg_Import,
-                        state_.locale.decimalSeparator};
+    SensorImport target{.sensorTab = state_.sensorTab,
+                        .dayList = state_.f_Sensor.lb_Sensor,
+                        .pidText = state_.ce_PID.Text,
+                        .currentDateText = state_.CurrentDateText,
+                        .currentTimeText = state_.CurrentTimeText,
+                        .wrongFileText = state_.texts.WrongFileText,
+                        .importErrorText = state_.texts.ImportErrorText,
+                        .importUnit = state_.rg_Import,
+                        .decimalSeparator = state_.locale.decimalSeparator};
     // A file whose header the reader accepts refills the day list, which leaves no
     // entry selected; a refused file keeps list and selection.
     const SensorFileRead outcome = zelk::ReadSensorFile(path, target, hooks_, otherFiles);
@@ -121,9 +121,17 @@ SensorFileRead MainCore::ReadSensorFile(const std::string& path, OtherFiles othe
 
 void MainCore::BuildMinuteGrid() {
     DayDialogState& day = state_.f_Sensor;
-    GridInput input{state_.sensorTab,       state_.werteTab,    state_.monthList, day.SelectedDate,
-                    day.cb_RasterText,      day.cb_RasterIndex, state_.Sprache,   state_.CurrentDateText,
-                    state_.CurrentTimeText, state_.StartHour,   state_.GridStep};
+    GridInput input{.sensorTab = state_.sensorTab,
+                    .werteTab = state_.werteTab,
+                    .months = state_.monthList,
+                    .selectedDate = day.SelectedDate,
+                    .rasterText = day.cb_RasterText,
+                    .rasterIndex = day.cb_RasterIndex,
+                    .language = state_.Sprache,
+                    .currentDateText = state_.CurrentDateText,
+                    .currentTimeText = state_.CurrentTimeText,
+                    .startHour = state_.StartHour,
+                    .gridStep = state_.GridStep};
     GridCallbacks callbacks;
     callbacks.startHourSet = [this] {
         if (hooks_.drawBackground) hooks_.drawBackground();

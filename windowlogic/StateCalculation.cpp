@@ -5,16 +5,21 @@
 namespace zelk {
 
 ResultsCalculation CalculationOn(MainState& state, const WindowHooks& hooks) {
-    const CalculationInput input{state.series,
-                                 state.cb_Startwert,
-                                 state.cb_Endwert,
-                                 state.rg_Anzeige,
-                                 state.locale.decimalSeparator,
-                                 state.StartHour,
-                                 state.texts.PeakHeader,
-                                 state.texts.NadirHeader};
-    const CalculationOutput output{state.markers,  state.csg_Berechnung, state.ce_ZELK,      state.PeakFirst,
-                                   state.PeakRows, state.NadirRows,      state.FirstRowIndex};
+    const CalculationInput input{.series = state.series,
+                                 .cb_Startwert = state.cb_Startwert,
+                                 .cb_Endwert = state.cb_Endwert,
+                                 .rg_Anzeige = state.rg_Anzeige,
+                                 .decimalSeparator = state.locale.decimalSeparator,
+                                 .StartHour = state.StartHour,
+                                 .PeakHeader = state.texts.PeakHeader,
+                                 .NadirHeader = state.texts.NadirHeader};
+    const CalculationOutput output{.markers = state.markers,
+                                   .csg_Berechnung = state.csg_Berechnung,
+                                   .ce_ZELK = state.ce_ZELK,
+                                   .PeakFirst = state.PeakFirst,
+                                   .PeakRows = state.PeakRows,
+                                   .NadirRows = state.NadirRows,
+                                   .FirstRowIndex = state.FirstRowIndex};
     CalculationHooks around{hooks, {}, {}};
     around.beforeRun = [&state] {
         if (state.en1) EditsToComma(state);

@@ -531,10 +531,21 @@ TEST_F(CalculationTest, RunsOnFieldsOfItsOwnLikeOnTheWindowState) {
     bool peakFirst = false;
     int peakRows = 0, nadirRows = 0, firstRowIndex = 0;
     std::vector<std::string> around;
-    const CalculationInput input{
-        s_.series,    s_.cb_Startwert,     s_.cb_Endwert,       s_.rg_Anzeige, s_.locale.decimalSeparator,
-        s_.StartHour, s_.texts.PeakHeader, s_.texts.NadirHeader};
-    const CalculationOutput output{s_.markers, grid, zelk, peakFirst, peakRows, nadirRows, firstRowIndex};
+    const CalculationInput input{.series = s_.series,
+                                 .cb_Startwert = s_.cb_Startwert,
+                                 .cb_Endwert = s_.cb_Endwert,
+                                 .rg_Anzeige = s_.rg_Anzeige,
+                                 .decimalSeparator = s_.locale.decimalSeparator,
+                                 .StartHour = s_.StartHour,
+                                 .PeakHeader = s_.texts.PeakHeader,
+                                 .NadirHeader = s_.texts.NadirHeader};
+    const CalculationOutput output{.markers = s_.markers,
+                                   .csg_Berechnung = grid,
+                                   .ce_ZELK = zelk,
+                                   .PeakFirst = peakFirst,
+                                   .PeakRows = peakRows,
+                                   .NadirRows = nadirRows,
+                                   .FirstRowIndex = firstRowIndex};
     CalculationHooks hooks{hooks_, [&around] { around.push_back("before"); }, [&around] { around.push_back("after"); }};
     ResultsCalculation(input, output, std::move(hooks)).Button1Click();
 

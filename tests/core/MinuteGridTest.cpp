@@ -28,8 +28,17 @@ protected:
     std::string currentTime = "before";
     int startHour = 19;
     int gridStep = 5;
-    GridInput input{sensor,   werte,       months,      selectedDate, rasterText, 0,
-                    language, currentDate, currentTime, startHour,    gridStep};
+    GridInput input{.sensorTab = sensor,
+                    .werteTab = werte,
+                    .months = months,
+                    .selectedDate = selectedDate,
+                    .rasterText = rasterText,
+                    .rasterIndex = 0,
+                    .language = language,
+                    .currentDateText = currentDate,
+                    .currentTimeText = currentTime,
+                    .startHour = startHour,
+                    .gridStep = gridStep};
     test::RecordingHooks recorder;
     std::vector<int> startHourAtBackground;
     int filledCalls = 0;

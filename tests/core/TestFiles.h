@@ -35,8 +35,13 @@ struct ImportTarget {
     std::string pidText;
     std::string currentDateText;
     std::string currentTimeText;
-    SensorImport target{sensorTab,       dayList,        pidText,         currentDateText,
-                        currentTimeText, kWrongFileText, kImportErrorText};
+    SensorImport target{.sensorTab = sensorTab,
+                        .dayList = dayList,
+                        .pidText = pidText,
+                        .currentDateText = currentDateText,
+                        .currentTimeText = currentTimeText,
+                        .wrongFileText = kWrongFileText,
+                        .importErrorText = kImportErrorText};
     RecordingHooks recorder;
 
     explicit ImportTarget(char decimalSeparator = ',', int importUnit = 0) {

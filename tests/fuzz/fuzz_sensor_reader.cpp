@@ -31,7 +31,13 @@ struct Target {
     std::string pid = "before";
     std::string date;
     std::string time;
-    zelk::SensorImport import{sensorTab, dayList, pid, date, time, kWrongFile, kImportError};
+    zelk::SensorImport import{.sensorTab = sensorTab,
+                              .dayList = dayList,
+                              .pidText = pid,
+                              .currentDateText = date,
+                              .currentTimeText = time,
+                              .wrongFileText = kWrongFile,
+                              .importErrorText = kImportError};
 
     Target(char separator, int unit) {
         sensorTab.Append(1, "01-jan-09", "10:00", 5.0);
