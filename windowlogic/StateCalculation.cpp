@@ -4,15 +4,18 @@
 
 namespace zelk {
 
+CalculationInput CalculationInputOf(const MainState& state) {
+    return {.series = state.series,
+            .cb_Startwert = state.cb_Startwert,
+            .cb_Endwert = state.cb_Endwert,
+            .rg_Anzeige = state.rg_Anzeige,
+            .decimalSeparator = state.locale.decimalSeparator,
+            .StartHour = state.StartHour,
+            .PeakHeader = state.texts.PeakHeader,
+            .NadirHeader = state.texts.NadirHeader};
+}
+
 ResultsCalculation CalculationOn(MainState& state, const WindowHooks& hooks) {
-    const CalculationInput input{.series = state.series,
-                                 .cb_Startwert = state.cb_Startwert,
-                                 .cb_Endwert = state.cb_Endwert,
-                                 .rg_Anzeige = state.rg_Anzeige,
-                                 .decimalSeparator = state.locale.decimalSeparator,
-                                 .StartHour = state.StartHour,
-                                 .PeakHeader = state.texts.PeakHeader,
-                                 .NadirHeader = state.texts.NadirHeader};
     const CalculationOutput output{.markers = state.markers,
                                    .csg_Berechnung = state.csg_Berechnung,
                                    .ce_ZELK = state.ce_ZELK,
@@ -30,7 +33,7 @@ ResultsCalculation CalculationOn(MainState& state, const WindowHooks& hooks) {
             GridToPoint(state);
         }
     };
-    return ResultsCalculation(input, output, std::move(around));
+    return ResultsCalculation(CalculationInputOf(state), output, std::move(around));
 }
 
 }  // namespace zelk

@@ -6,6 +6,10 @@
 
 namespace zelk {
 
+// What the calculation reads of the main window's fields: the series, the options,
+// the units and the header texts.
+CalculationInput CalculationInputOf(const MainState& state);
+
 // The calculation on the main window's fields: it reads the series, the options,
 // the units and the header texts of `state` and writes its results table and
 // excursion index; in English mode the shown decimal points become commas before

@@ -531,14 +531,6 @@ TEST_F(CalculationTest, RunsOnFieldsOfItsOwnLikeOnTheWindowState) {
     bool peakFirst = false;
     int peakRows = 0, nadirRows = 0, firstRowIndex = 0;
     std::vector<std::string> around;
-    const CalculationInput input{.series = s_.series,
-                                 .cb_Startwert = s_.cb_Startwert,
-                                 .cb_Endwert = s_.cb_Endwert,
-                                 .rg_Anzeige = s_.rg_Anzeige,
-                                 .decimalSeparator = s_.locale.decimalSeparator,
-                                 .StartHour = s_.StartHour,
-                                 .PeakHeader = s_.texts.PeakHeader,
-                                 .NadirHeader = s_.texts.NadirHeader};
     const CalculationOutput output{.markers = s_.markers,
                                    .csg_Berechnung = grid,
                                    .ce_ZELK = zelk,
@@ -547,7 +539,7 @@ TEST_F(CalculationTest, RunsOnFieldsOfItsOwnLikeOnTheWindowState) {
                                    .NadirRows = nadirRows,
                                    .FirstRowIndex = firstRowIndex};
     CalculationHooks hooks{hooks_, [&around] { around.push_back("before"); }, [&around] { around.push_back("after"); }};
-    ResultsCalculation(input, output, std::move(hooks)).Button1Click();
+    ResultsCalculation(CalculationInputOf(s_), output, std::move(hooks)).Button1Click();
 
     EXPECT_EQ(around, (std::vector<std::string>{"before", "after"}));
     ASSERT_EQ(grid.RowCount(), s_.csg_Berechnung.RowCount());
