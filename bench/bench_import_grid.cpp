@@ -16,6 +16,7 @@
 #include "data/DateTexts.h"
 #include "data/MinuteGrid.h"
 #include "data/SensorReader.h"
+#include "tests/common/ReaderFields.h"
 #include "tests/common/ScratchFolder.h"
 #include "windowlogic/MainCore.h"
 
@@ -77,25 +78,6 @@ const SensorFile& FileOf(int readings, bool shuffled) {
 
 const SensorFile& TheFile() { return FileOf(kReadings, false); }
 
-const std::string kWrongFile = "Falsche Sensordatei!";
-const std::string kImportError = "Fehler beim Import der Sensordaten! ";
-
-// What the reader fills.
-struct Readings {
-    SensorTab sensorTab;
-    std::vector<std::string> days;
-    std::string pid, date, time;
-    SensorImport target{.sensorTab = sensorTab,
-                        .dayList = days,
-                        .pidText = pid,
-                        .currentDateText = date,
-                        .currentTimeText = time,
-                        .wrongFileText = kWrongFile,
-                        .importErrorText = kImportError,
-                        .importUnit = 0,
-                        .decimalSeparator = ','};
-};
-
 size_t HeapInUse() { return ::mallinfo2().uordblks; }
 
 // Arguments: readings, 1 for shuffled lines, 1 when a listener follows the readings
@@ -108,11 +90,11 @@ void BM_ImportSensorFile(benchmark::State& state) {
     double bytesPerReading = 0.0;
     {
         const size_t before = HeapInUse();
-        Readings fresh;
+        test::ReaderFields fresh;
         ReadSensorFile(file.Path(), fresh.target, hooks);
         bytesPerReading = static_cast<double>(HeapInUse() - before) / readings;
     }
-    Readings target;
+    test::ReaderFields target;
     long long changes = 0;
     if (state.range(2) != 0) target.sensorTab.Subscribe([&changes](const DatasetChange&) { ++changes; });
     for (auto _ : state) {
@@ -138,7 +120,7 @@ BENCHMARK(BM_ImportSensorFile)
 // The grid of one day of the imported file, for the step and item given.
 void BM_BuildMinuteGrid(benchmark::State& state) {
     const SensorFile& file = TheFile();
-    Readings readings;
+    test::ReaderFields readings;
     ReadSensorFile(file.Path(), readings.target, WindowHooks{});
     SensorTab& sensorTab = readings.sensorTab;
 

@@ -13,6 +13,7 @@
 #include "data/Hooks.h"
 #include "data/SensorReader.h"
 #include "data/SensorTab.h"
+#include "tests/common/ReaderFields.h"
 #include "tests/common/ScratchFolder.h"
 
 namespace zelk::test {
@@ -24,30 +25,12 @@ struct RecordingHooks {
     WindowHooks hooks{[this](const std::string& text) { messages.push_back(text); }, [this] { ++eventRuns; }};
 };
 
-inline const std::string kWrongFileText = "Falsche Sensordatei!";
-inline const std::string kImportErrorText = "Fehler beim Import der Sensordaten! ";
 inline const std::string kHeaderLine = "ID\tDate\tTime\tSample\tSensor Value";
 
-// Everything the reader fills, owned in one place.
-struct ImportTarget {
-    SensorTab sensorTab;
-    std::vector<std::string> dayList;
-    std::string pidText;
-    std::string currentDateText;
-    std::string currentTimeText;
-    SensorImport target{.sensorTab = sensorTab,
-                        .dayList = dayList,
-                        .pidText = pidText,
-                        .currentDateText = currentDateText,
-                        .currentTimeText = currentTimeText,
-                        .wrongFileText = kWrongFileText,
-                        .importErrorText = kImportErrorText};
+// Everything the reader fills, with hooks that record what it reports.
+struct ImportTarget : ReaderFields {
+    using ReaderFields::ReaderFields;
     RecordingHooks recorder;
-
-    explicit ImportTarget(char decimalSeparator = ',', int importUnit = 0) {
-        target.decimalSeparator = decimalSeparator;
-        target.importUnit = importUnit;
-    }
 
     SensorFileRead Read(const std::string& path) { return ReadSensorFile(path, target, recorder.hooks); }
     SensorFileRead ReadText(const std::string& bytes) {

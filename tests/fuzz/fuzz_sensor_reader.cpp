@@ -14,35 +14,22 @@
 #include "data/Locale.h"
 #include "data/SensorReader.h"
 #include "data/SensorTab.h"
+#include "tests/common/ReaderFields.h"
 #include "tests/common/ScratchFolder.h"
 
 namespace {
 
 using zelk::fuzz::Check;
+using zelk::test::kImportErrorText;
+using zelk::test::kWrongFileText;
 using zelk::test::ScratchFolder;
 
-const std::string kWrongFile = "Falsche Sensordatei!";
-const std::string kImportError = "Fehler beim Import der Sensordaten! ";
-
 // Everything the reader fills, holding one earlier import to see what a refused file keeps.
-struct Target {
-    zelk::SensorTab sensorTab;
-    std::vector<std::string> dayList{"01-Jan-09"};
-    std::string pid = "before";
-    std::string date;
-    std::string time;
-    zelk::SensorImport import{.sensorTab = sensorTab,
-                              .dayList = dayList,
-                              .pidText = pid,
-                              .currentDateText = date,
-                              .currentTimeText = time,
-                              .wrongFileText = kWrongFile,
-                              .importErrorText = kImportError};
-
-    Target(char separator, int unit) {
+struct Target : zelk::test::ReaderFields {
+    Target(char separator, int unit) : ReaderFields(separator, unit) {
         sensorTab.Append(1, "01-jan-09", "10:00", 5.0);
-        import.decimalSeparator = separator;
-        import.importUnit = unit;
+        dayList = {"01-Jan-09"};
+        pidText = "before";
     }
 };
 
@@ -54,30 +41,30 @@ bool HasUpperAscii(std::string_view text) {
 
 void FuzzLine(std::string_view bytes) {
     Target t(bytes.size() % 2 ? ',' : '.', 0);
-    const zelk::SensorLine line = zelk::ParseSensorLine(bytes, t.import);
+    const zelk::SensorLine line = zelk::ParseSensorLine(bytes, t.target);
     const size_t tabs = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\t'));
     if (tabs == 0) Check(line.id == -1);
-    if (tabs < 2) Check(t.date.empty() && t.time.empty());
-    if (tabs == 2) Check(t.time.size() <= 5);
-    Check(t.date.find('\t') == std::string::npos && t.time.find('\t') == std::string::npos);
+    if (tabs < 2) Check(t.currentDateText.empty() && t.currentTimeText.empty());
+    if (tabs == 2) Check(t.currentTimeText.size() <= 5);
+    Check(t.currentDateText.find('\t') == std::string::npos && t.currentTimeText.find('\t') == std::string::npos);
 }
 
 void FuzzFile(const ScratchFolder& scratch, std::string_view bytes) {
     std::vector<std::string> messages;
     const zelk::WindowHooks hooks{[&messages](const std::string& text) { messages.push_back(text); }, [] {}};
     Target t(',', bytes.size() % 3 == 0 ? 1 : 0);
-    const zelk::SensorFileRead outcome = zelk::ReadSensorFile(scratch.Write("input.txt", bytes), t.import, hooks);
+    const zelk::SensorFileRead outcome = zelk::ReadSensorFile(scratch.Write("input.txt", bytes), t.target, hooks);
     Check(messages.size() <= 1);
     switch (outcome) {
     case zelk::SensorFileRead::NotRead:
         Check(false);  // the file exists and is a regular file
         break;
     case zelk::SensorFileRead::WrongFile:
-        Check(messages.size() == 1 && messages[0] == kWrongFile);
+        Check(messages.size() == 1 && messages[0] == kWrongFileText);
         Check(t.sensorTab.TotalRows() == 1 && t.dayList.size() == 1);
         break;
     case zelk::SensorFileRead::Replaced: {
-        if (!messages.empty()) Check(messages[0].rfind(kImportError, 0) == 0);
+        if (!messages.empty()) Check(messages[0].rfind(kImportErrorText, 0) == 0);
         Check(!t.sensorTab.Filtered());
         Check(t.dayList.size() <= static_cast<size_t>(t.sensorTab.TotalRows()));
         const zelk::SensorRowStore& store = t.sensorTab.Store();
