@@ -220,8 +220,10 @@ private slots:
         QCOMPARE(w.ce_Mittelwert->text(), QStringLiteral("13.50"));
         w.ce_Mittelwert->selectAll();
         QTest::keyClicks(w.ce_Mittelwert, QStringLiteral("12,3"));
+        // Typed as the keyboard gives them: QTest::keyClicks sends Latin-1 only.
+        const QString pid = QString::fromUtf8("\u201EM\u00FCller\u2013\u0160imon\u201C 5\u20AC \u2026\u2122");
         w.ce_PID->selectAll();
-        QTest::keyClicks(w.ce_PID, QStringLiteral("Patient 7"));
+        for (const QChar ch : pid) QTest::sendKeyEvent(QTest::Click, w.ce_PID, Qt::Key_unknown, ch, Qt::NoModifier);
         QCOMPARE(w.State().ce_Mittelwert.Text, std::string("12,3"));
         w.RefreshWidgets();
         QCOMPARE(w.ce_Mittelwert->text(), QStringLiteral("12,3"));
@@ -230,11 +232,11 @@ private slots:
         QCOMPARE(w.ce_Mittelwert->text(), QStringLiteral("12,3"));
         w.de1->trigger();
         QCOMPARE(w.ce_Mittelwert->text(), QStringLiteral("12,3"));
-        QCOMPARE(w.ce_PID->text(), QStringLiteral("Patient 7"));
+        QCOMPARE(w.ce_PID->text(), pid);
         // A grid switch shows the statistics again; the identifier stays until a file has one.
         w.N5minRaster1->trigger();
         QCOMPARE(w.ce_Mittelwert->text(), QStringLiteral("13.50"));
-        QCOMPARE(w.ce_PID->text(), QStringLiteral("Patient 7"));
+        QCOMPARE(w.ce_PID->text(), pid);
     }
 
     // The program's own texts follow its language setting; Qt's follow the desktop's,
