@@ -2,22 +2,23 @@
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 
 namespace zelk {
 
-QtTranslations::QtTranslations() {
-    // The desktop's languages in order, each tried as "de_DE", then "de".
-    if (!translator_.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return;
-    installed_ = QCoreApplication::installTranslator(&translator_);
-    // A right-to-left language's translation would mirror the windows; they keep their layout.
+QtTranslations::QtTranslations()
+    : loaded_(german_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // Set, not left to Qt, so that nothing from the desktop can mirror the windows.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
-QtTranslations::~QtTranslations() {
-    if (installed_) QCoreApplication::removeTranslator(&translator_);
+QtTranslations::~QtTranslations() { SetGerman(false); }
+
+void QtTranslations::SetGerman(bool german) {
+    if (german == installed_) return;
+    if (german)
+        installed_ = loaded_ && QCoreApplication::installTranslator(&german_);
+    else
+        installed_ = !QCoreApplication::removeTranslator(&german_);
 }
 
 }  // namespace zelk

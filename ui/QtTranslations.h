@@ -4,10 +4,10 @@
 
 namespace zelk {
 
-// Qt's own texts (the file dialog, the edits' context menus, standard buttons) in the
-// desktop's languages while this exists, as the desktop's other programs show them.
-// The program's own texts follow its language setting alone. Where Qt has no
-// translation for those languages, its texts stay English.
+// Qt's own texts (the file dialogs, the edits' context menus, standard buttons) in the
+// program's language: German while German is chosen, English otherwise. The desktop's
+// language plays no part, and the windows keep their left-to-right layout. Without
+// Qt's German translation on the machine, its texts stay English.
 class QtTranslations {
 public:
     QtTranslations();
@@ -15,8 +15,11 @@ public:
     QtTranslations(const QtTranslations&) = delete;
     QtTranslations& operator=(const QtTranslations&) = delete;
 
+    void SetGerman(bool german);
+
 private:
-    QTranslator translator_;
+    QTranslator german_;
+    bool loaded_ = false;
     bool installed_ = false;
 };
 

@@ -13,7 +13,6 @@ class TAboutBox;
 class Tf_prefs;
 class Tf_Tabellen;
 class ModalWindowGuard;
-class QtTranslations;
 
 // The program's windows, each reached through its one instance while the windows exist.
 extern Tf_main* f_main;
@@ -26,8 +25,8 @@ extern Tf_Tabellen* f_Tabellen;
 // Creates the six windows hidden, in start-up order (main window, day dialog, chart
 // window, About box, preferences, tables), and destroys them when it goes. The
 // dialogs belong to the main window; the chart and table windows stand on their own.
-// While they exist, Qt's own texts are in the desktop's languages and every modal
-// window of the application is kept from staying minimised.
+// While they exist, every modal window of the application is kept from staying
+// minimised.
 class ApplicationWindows {
 public:
     explicit ApplicationWindows(const LocaleInfo& locale);
@@ -36,7 +35,6 @@ public:
     ApplicationWindows& operator=(const ApplicationWindows&) = delete;
 
 private:
-    std::unique_ptr<QtTranslations> qtTexts_;
     std::unique_ptr<ModalWindowGuard> guard_;
     std::unique_ptr<Tf_main> main_;
     std::unique_ptr<Tf_Sensorgrafik> chart_;

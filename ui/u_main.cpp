@@ -444,6 +444,7 @@ void Tf_main::closeEvent(QCloseEvent* event) {
 
 void Tf_main::SetLanguage(const std::string& code) {
     core_.ApplyLanguage(code);
+    qtTexts_.SetGerman(!IsEnglishCode(code));
     if (IsEnglishCode(code))
         ApplyEnglishTexts();
     else

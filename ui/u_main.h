@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/FileChooser.h"
+#include "ui/QtTranslations.h"
 #include "windowlogic/MainCore.h"
 
 class QAction;
@@ -180,6 +181,7 @@ private:
     void Run(Command&& command);
 
     MainCore core_;
+    QtTranslations qtTexts_;
     std::unique_ptr<FileChooser> chooser_;
     std::unique_ptr<FolderChooser> folderChooser_;
     QString programFile_;

@@ -1,7 +1,7 @@
 // The two text tables as the windows show them, switched de -> en -> de through the menu;
 // the texts that keep their German design wording; the header order after a calculation;
 // typed text in a numeric edit across refreshes and language switches; and Qt's own
-// texts in the desktop's language.
+// texts in the program's language.
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -45,25 +46,50 @@ QString Ansi(const std::string& text) { return QString::fromStdString(AnsiToUtf8
 QString HeaderCell(int col) { return f_main->csg_Berechnung->Cells(col, 0); }
 
 // The desktop's language is read once a run, so each one is tried in a run of its own:
-// this program started again with the flag.
-constexpr char kImportDialogFlag[] = "--import-dialog";
+// this program started again with the flag and the program's language.
+constexpr char kQtTextsFlag[] = "--qt-texts";
 
-// Opens the import's file dialog and prints its accept and cancel buttons without
-// mnemonics, then the application's layout direction, a line each.
-int PrintImportDialog() {
-    const Program program;
-    f_main->SetFileChooser(std::make_unique<DialogFileChooser>());
+QString ButtonTexts(const QAbstractButton* first, const QAbstractButton* second) {
+    return first->text().remove(QLatin1Char('&')) + QLatin1Char('|') + second->text().remove(QLatin1Char('&'));
+}
+
+// The accept and cancel buttons of the import's file dialog and the yes and no buttons
+// of a question, without mnemonics, a line each.
+QStringList QtButtons() {
     QStringList shown;
     WhenModal([&shown](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) return false;
         const auto* box = dialog->findChild<QDialogButtonBox*>();
-        for (const auto button : {QDialogButtonBox::Open, QDialogButtonBox::Cancel})
-            shown << (box && box->button(button) ? box->button(button)->text().remove(QLatin1Char('&')) : QString());
+        shown << ButtonTexts(box->button(QDialogButtonBox::Open), box->button(QDialogButtonBox::Cancel));
         dialog->reject();
         return true;
     });
     f_main->ImportSensordaten1->trigger();
+    WhenModal([&shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        shown << ButtonTexts(box->button(QMessageBox::Yes), box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+        return true;
+    });
+    AskYesNo(f_main, QStringLiteral("?"));
+    return shown;
+}
+
+// Starts the program in `language` from its settings file and prints Qt's buttons, then
+// the same after the menu switched to the other language, then the application's layout
+// direction, a line each.
+int PrintQtTexts(const char* language) {
+    const QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("zelk.ini")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(QByteArray("[Anwendung]\r\nSprache=") + language) < 0) return 1;
+    ini.close();
+    const Program program({}, LocaleInfo::FromName("C"), dir.filePath(QStringLiteral("zelk")));
+    f_main->SetFileChooser(std::make_unique<DialogFileChooser>());
+    QStringList shown = QtButtons();
+    (f_main->de1->isChecked() ? f_main->en1 : f_main->de1)->trigger();
+    shown << QtButtons();
     shown << (QGuiApplication::isLeftToRight() ? QStringLiteral("left to right") : QStringLiteral("right to left"));
     const QByteArray text = shown.join(QLatin1Char('\n')).toUtf8();
     return std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
@@ -72,14 +98,14 @@ int PrintImportDialog() {
                : 1;
 }
 
-// What PrintImportDialog prints on a desktop whose language is `lang`.
-QStringList ImportDialogOnDesktop(const QString& lang) {
+// What PrintQtTexts prints for a program in `language` on a desktop whose language is `lang`.
+QStringList QtTextsOnDesktop(const QString& lang, const QString& language) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) environment.remove(QLatin1String(variable));
     environment.insert(QStringLiteral("LANG"), lang);
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(QCoreApplication::applicationFilePath(), {QLatin1String(kImportDialogFlag)});
+    run.start(QCoreApplication::applicationFilePath(), {QLatin1String(kQtTextsFlag), language});
     if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return {};
     return QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'));
 }
@@ -239,29 +265,34 @@ private slots:
         QCOMPARE(w.ce_PID->text(), pid);
     }
 
-    // The program's own texts follow its language setting; Qt's follow the desktop's,
-    // whose direction leaves the windows' layout alone.
-    void qtTextsFollowTheDesktopLanguage_data() {
+    // Qt's own texts follow the program's language, from start-up on and at every
+    // switch; the desktop's language plays no part, and its direction leaves the
+    // windows' layout alone.
+    void qtTextsFollowTheProgramLanguage_data() {
         QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("shown");
-        const QString leftToRight = QStringLiteral("left to right");
-        QTest::newRow("German") << "de_DE.UTF-8"
-                                << QStringList{QString::fromUtf8("\u00D6ffnen"), "Abbrechen", leftToRight};
-        QTest::newRow("English") << "en_US.UTF-8" << QStringList{"Open", "Cancel", leftToRight};
-        QTest::newRow("Hebrew") << "he_IL.UTF-8"
-                                << QStringList{QString::fromUtf8("\u05E4\u05EA\u05D7"),
-                                               QString::fromUtf8("\u05D1\u05D9\u05D8\u05D5\u05DC"), leftToRight};
+        const QString german = QString::fromUtf8("\u00D6ffnen|Abbrechen");
+        const QStringList germanFirst = {german, "Ja|Nein", "Open|Cancel", "Yes|No", "left to right"};
+        const QStringList englishFirst = {"Open|Cancel", "Yes|No", german, "Ja|Nein", "left to right"};
+        QTest::newRow("German program, English desktop") << "en_US.UTF-8"
+                                                         << "de" << germanFirst;
+        QTest::newRow("English program, German desktop") << "de_DE.UTF-8"
+                                                         << "en" << englishFirst;
+        QTest::newRow("English program, right-to-left desktop") << "he_IL.UTF-8"
+                                                                << "en" << englishFirst;
     }
-    void qtTextsFollowTheDesktopLanguage() {
+    void qtTextsFollowTheProgramLanguage() {
         QFETCH(QString, lang);
+        QFETCH(QString, language);
         QFETCH(QStringList, shown);
-        QCOMPARE(ImportDialogOnDesktop(lang), shown);
+        QCOMPARE(QtTextsOnDesktop(lang, language), shown);
     }
 };
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc == 2 && std::strcmp(argv[1], kImportDialogFlag) == 0) return PrintImportDialog();
+    if (argc == 3 && std::strcmp(argv[1], kQtTextsFlag) == 0) return PrintQtTexts(argv[2]);
     LanguageTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
