@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -611,6 +613,38 @@ TEST(BatchEval, FileSizeLimitIsReportedAndLeavesWholeLines) {
     EXPECT_EQ(exitCode, 2);
     EXPECT_NE(out.find("ERROR\tCannot write '" + tree.Path("ZELK_Tab.csv") + "'\n"), std::string::npos) << out;
     EXPECT_EQ(tree.Read("ZELK_Tab.csv"), kHeader + first);
+}
+
+// A reader of zelk_eval's output that has gone away ends no batch: the result file is
+// finished, and the failed write gives status 2 with its reason.
+TEST(BatchEval, OutputReaderGoneStillFinishesTheResultFile) {
+    TempTree tree;
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt"};
+    for (const std::string& name : names) tree.Write(name, SeriesFile(kWorked));
+    const std::string root = tree.Root();
+    const std::string errors = tree.Path("errors.log");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::dup2(errorFile, STDERR_FILENO);
+        std::signal(SIGPIPE, SIG_DFL);
+        ::execl(ZELK_EVAL_PATH, ZELK_EVAL_PATH, "--batch", root.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(tree.Read("errors.log"), "zelk_eval: cannot write standard output: Broken pipe\n");
+    std::string expected = kHeader;
+    for (const std::string& name : names) expected += tree.Path(name) + ";4,0;5,0;5,0;4,5\r\n";
+    EXPECT_EQ(tree.Read("ZELK_Tab.csv"), expected);
 }
 
 // ---- The road without the window logic --------------------------------------------------------

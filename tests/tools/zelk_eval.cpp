@@ -2,6 +2,7 @@
 // window would show, one record a line, fields separated by TAB.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -244,6 +245,9 @@ int Run(Printer& out, const Options& o) {
 
 int main(int argc, char** argv) {
     zelk::IgnoreFileSizeSignal();
+    // A reader of the output that goes away fails the next write with EPIPE instead of
+    // ending the run, so a batch still finishes its result file.
+    std::signal(SIGPIPE, SIG_IGN);
     const Options o = Parse(argc, argv);
     Printer out;
     return out.Finish(Run(out, o));
