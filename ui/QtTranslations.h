@@ -19,7 +19,6 @@ public:
 
 private:
     QTranslator german_;
-    bool loaded_ = false;
     bool installed_ = false;
 };
 

@@ -444,8 +444,9 @@ void Tf_main::closeEvent(QCloseEvent* event) {
 
 void Tf_main::SetLanguage(const std::string& code) {
     core_.ApplyLanguage(code);
-    qtTexts_.SetGerman(!IsEnglishCode(code));
-    if (IsEnglishCode(code))
+    const bool english = IsEnglishCode(code);
+    qtTexts_.SetGerman(!english);
+    if (english)
         ApplyEnglishTexts();
     else
         ApplyGermanTexts();
