@@ -82,9 +82,8 @@ QStringList QtButtons() {
 // direction, a line each.
 int PrintQtTexts(const char* language) {
     const QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("zelk.ini")));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write(QByteArray("[Anwendung]\r\nSprache=") + language) < 0) return 1;
-    ini.close();
+    if (WriteFile(dir, QStringLiteral("zelk.ini"), {"[Anwendung]", std::string("Sprache=") + language}).isEmpty())
+        return 1;
     const Program program({}, LocaleInfo::FromName("C"), dir.filePath(QStringLiteral("zelk")));
     f_main->SetFileChooser(std::make_unique<DialogFileChooser>());
     QStringList shown = QtButtons();
